@@ -156,6 +156,32 @@ TEST_F(LibrarySafety, MalformedCallsGetAnAnswer) {
     EXPECT_EQ(lib.call("ConfigurarInterfaceDeRede", 2, static_cast<const char*>(nullptr),
                        static_cast<const char*>(nullptr)),
               "000002|12001|Código de ativação inválido||");
+    // The sale and the cancellation answer every error in their own layout, with CCCC.
+    EXPECT_EQ(lib.call("EnviarDadosVenda", 0, code, "<CFe/>"),
+              "000000|06097|0000|Número de sessão inválido||");
+    EXPECT_EQ(lib.call("CancelarUltimaVenda", -1, code, "CFe", "<CFeCanc/>"),
+              "-00001|07097|0000|Número de sessão inválido||");
+}
+
+TEST_F(LibrarySafety, FailuresAreTheUnknownErrorInTheOperationsLayout) {
+    prepare();
+    // A key the module cannot use: the sale fails halfway and leaves the state as it was.
+    nlohmann::json saved;
+    std::ifstream(state.stateFile()) >> saved;
+    saved["chavePrivada"] = "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n";
+    std::ofstream(state.stateFile()) << saved.dump();
+    EXPECT_THAT(lib.call("EnviarDadosVenda", 3, code, saleDocument(1).c_str()),
+                StartsWith("000003|06099|0000|Erro desconhecido||"));
+    nlohmann::json after;
+    std::ifstream(state.stateFile()) >> after;
+    EXPECT_EQ(after.at("ultimoNumero"), 0);
+
+    // A state file below a file: the module's files cannot even be locked.
+    ::setenv("MFE_EMULADOR_ESTADO", (state.stateFile() / "estado.json").c_str(), 1);
+    EXPECT_THAT(lib.call("CancelarUltimaVenda", 4, code, "CFe", "<CFeCanc/>"),
+                StartsWith("000004|07099|0000|Erro desconhecido||"));
+    EXPECT_THAT(lib.call("ConsultarSAT", 5), StartsWith("000005|08099|Erro desconhecido||"));
+    ::setenv("MFE_EMULADOR_ESTADO", state.stateFile().c_str(), 1);
 }
 
 TEST_F(LibrarySafety, TheDelayVariableSlowsEveryAnswer) {
